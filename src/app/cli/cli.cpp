@@ -1,0 +1,94 @@
+#include "app/cli/cli.h"
+
+#include <functional>
+#include <map>
+
+#include "app/cli/commands.h"
+#include "app/cli/options.h"
+#include "controls/cli_ui.h"
+#include "store/database.h"
+
+namespace brenlow::cli {
+namespace {
+
+constexpr const char* kVersion = "2.26.4";
+
+constexpr const char* kUsage =
+    "Usage: brenlow [--db URL] COMMAND [options]\n"
+    "\n"
+    "  --version                 print the component version\n"
+    "  --db URL                  sqlite:PATH or mysql://USER[:PASS]@HOST[:PORT]/DB[?socket=PATH]\n"
+    "                            (default: the embedded database in the user's data folder)\n"
+    "\n"
+    "Commands:\n"
+    "  init --client CODE --year YYYY [--name NAME] [--status 1-4]\n"
+    "                            create the tables, the client and its financial year\n"
+    "                            (YYYY: the calendar year in which the financial year ends)\n";
+
+using Handler = std::function<int(Context&, const std::vector<std::string>&)>;
+
+const std::map<std::string, Handler>& commands() {
+    static const std::map<std::string, Handler> table = {
+        {"init", init_command},
+    };
+    return table;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> rest;
+    std::string db_url;
+    std::size_t i = 0;
+    // Global options come before the command.
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--version") {
+            out << kVersion << "\n";
+            return 0;
+        }
+        if (a == "--help" || a == "-h") {
+            out << kUsage;
+            return 0;
+        }
+        if (a == "--db") {
+            if (i + 1 >= args.size()) {
+                err << "brenlow: option --db needs a value.\n";
+                return 1;
+            }
+            db_url = args[++i];
+        } else if (a.rfind("--db=", 0) == 0) {
+            db_url = a.substr(5);
+        } else {
+            break;
+        }
+    }
+    if (i >= args.size()) {
+        err << kUsage;
+        return 1;
+    }
+    const std::string name = args[i];
+    const auto it = commands().find(name);
+    if (it == commands().end()) {
+        err << "brenlow: unknown command \"" << name << "\". Try brenlow --help.\n";
+        return 1;
+    }
+    Context ctx{db_url, out, err};
+    try {
+        return it->second(ctx, std::vector<std::string>(args.begin() + static_cast<long>(i) + 1, args.end()));
+    } catch (const QuestionUnanswered& q) {
+        err << "brenlow: stopped at the question: " << q.what() << "\n";
+        return 2;
+    } catch (const UsageError& e) {
+        err << "brenlow " << name << ": " << e.what() << "\n";
+        return 1;
+    } catch (const store::DbError& e) {
+        err << "brenlow " << name << ": " << e.what() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        err << "brenlow " << name << ": " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace brenlow::cli
