@@ -1,0 +1,450 @@
+// The database layer, run against every backend: the suite's MySQL-flavoured
+// statements must mean the same thing on SQLite and on MariaDB.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <exception>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "store/database.h"
+#include "support/test_databases.h"
+
+namespace brenlow::store {
+namespace {
+
+// A text literal as the suite writes one: quotes doubled, nothing else touched.
+std::string literal(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out + "'";
+}
+
+std::int64_t count_rows(Database& db, const std::string& where_sql) {
+    return db.query("SELECT COUNT(*) AS n FROM " + where_sql).first("n").as_int();
+}
+
+class StoreDatabase : public test::BackendTest {};
+
+// --- Text goes in and comes out exactly -------------------------------------------
+
+TEST_P(StoreDatabase, HostileTextRoundTripsExactlyThroughDoubledQuotes) {
+    db().execute("Create Table Notes (Id Int(11), Txt Text)");
+    std::string long_text;
+    while (long_text.size() < 10000) long_text += "ab'c\\d|e\"f";
+    long_text.resize(10000);
+    const std::vector<std::string> texts = {
+        "it's",      "''",          "'",        "\\",       "back\\slash\\'", "\\'; --",
+        "¦",         "|",           "a¦b|c",    "ಕನ್ನಡ ₹", "",               "  padded  ",
+        "tab\there", "line\nbreak", long_text,  "x'); DROP TABLE Notes; --",
+        "it''s LOCK TABLE Notes Write",          "UNLOCK TABLES",
+    };
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        db().execute("INSERT INTO Notes Values (" + std::to_string(i) + ", " + literal(texts[i]) + ")");
+    }
+
+    ASSERT_TRUE(db().table_exists("Notes"));
+    const auto rs = db().query("SELECT Id, Txt FROM Notes ORDER BY Id");
+    ASSERT_EQ(rs.size(), texts.size());
+    for (const auto row : rs) {
+        EXPECT_EQ(row["Txt"].as_text(), texts.at(static_cast<std::size_t>(row["Id"].as_int())));
+    }
+    // Looked up by the same literal, each text finds exactly its own row.
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].empty() || texts[i] == "  padded  ") continue;  // MySQL pads: 'a ' = 'a'
+        EXPECT_EQ(db().query("SELECT Id FROM Notes WHERE Txt=" + literal(texts[i])).first("Id").as_int(),
+                  static_cast<std::int64_t>(i))
+            << texts[i].substr(0, 40);
+    }
+}
+
+TEST_P(StoreDatabase, LiteralsInsideCreateTableAreLeftAlone) {
+    db().execute("Create Table Defaults (Id Int(11), Note VarChar(40) Default 'x Char(5), y Text')");
+    db().execute("INSERT INTO Defaults (Id) Values (1)");
+    EXPECT_EQ(db().query("SELECT Note FROM Defaults").first("Note").as_text(), "x Char(5), y Text");
+}
+
+// --- MySQL's case rules -------------------------------------------------------------
+
+TEST_P(StoreDatabase, TextColumnsCompareCaseBlindAndUcaseFolds) {
+    db().execute(
+        "Create Table If Not Exists NewFAGM (SrNoFAGM Int(11), Yr Int(11), Part Char(50), BlockIdIT VarChar(10), "
+        "Note Text, Big LongText, Flag TinyInt(4), RateIT Double)");
+    db().execute("INSERT INTO NewFAGM Values (1, 2015, 'Plant ABC', 'iii', 'Some Note', 'Long Words', 1, 15)");
+
+    EXPECT_EQ(count_rows(db(), "NewFAGM WHERE Part='plant abc'"), 1);
+    EXPECT_EQ(count_rows(db(), "NewFAGM WHERE BlockIdIT='III'"), 1);
+    EXPECT_EQ(count_rows(db(), "NewFAGM WHERE Note='SOME NOTE'"), 1);
+    EXPECT_EQ(count_rows(db(), "NewFAGM WHERE Big='long words'"), 1);
+    EXPECT_EQ(count_rows(db(), "NewFAGM WHERE Part LIKE 'plant%'"), 1);
+    EXPECT_EQ(count_rows(db(), "NewFAGM WHERE UCASE(Part)='PLANT ABC'"), 1);
+    EXPECT_EQ(count_rows(db(), "NewFAGM WHERE Part='plant abd'"), 0);
+
+    const auto rs = db().query("SELECT UCASE(Part) AS U, LCASE(Part) AS L, CONCAT(Part, '-', Yr) AS C FROM NewFAGM");
+    EXPECT_EQ(rs.first("U").as_text(), "PLANT ABC");
+    EXPECT_EQ(rs.first("L").as_text(), "plant abc");
+    EXPECT_EQ(rs.first("C").as_text(), "Plant ABC-2015");
+    EXPECT_TRUE(db().query("SELECT UCASE(NULL) AS U").first("U").is_null());
+}
+
+TEST_P(StoreDatabase, TableNamesAreCaseBlind) {
+    db().execute("Create Table NewFATRo2015 (Code_No Char(50), SrNoFATR Int(11))");
+    db().execute("INSERT INTO newfatro2015 Values ('C1', 1)");
+    EXPECT_EQ(count_rows(db(), "NEWFATRO2015"), 1);
+    EXPECT_TRUE(db().table_exists("newfatro2015"));
+    EXPECT_TRUE(db().table_exists("NewFATRo2015"));
+    EXPECT_FALSE(db().table_exists("NewFATRa2015"));
+
+    int matches = 0;
+    for (const auto& name : db().table_names()) matches += name == "NewFATRo2015" || name == "newfatro2015";
+    EXPECT_EQ(matches, 1);
+}
+
+// --- Statements the suite relies on -------------------------------------------------
+
+TEST_P(StoreDatabase, MaximumOverNoRowsIsNullAndReadsAsZero) {
+    db().execute("Create Table T (Code_No Char(50), Sr Int(11))");
+    const auto none = db().query("SELECT MAX(Sr) AS MaxSrNo FROM T WHERE Code_No='C1'");
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_TRUE(none.first("MaxSrNo").is_null());
+    EXPECT_EQ(none.first("MaxSrNo").as_int() + 1, 1);
+
+    db().execute("INSERT INTO T Values ('C1', 7)");
+    db().execute("INSERT INTO T Values ('C2', 9)");
+    EXPECT_EQ(db().query("SELECT MAX(Sr) AS MaxSrNo FROM T WHERE Code_No='C1'").first("MaxSrNo").as_int(), 7);
+}
+
+TEST_P(StoreDatabase, InsertSelectCopiesOneClientsRows) {
+    const std::string columns = "(Code_No Char(50), Grp Int(11), Rate Double, Wdv Double)";
+    db().execute("Create Table DeprChart " + columns);
+    db().execute("Create Table TmpDepChart " + columns);
+    db().execute("INSERT INTO DeprChart Values ('C1', 1, 15, 1000.5)");
+    db().execute("INSERT INTO DeprChart Values ('C1', 2, 40, 0.1)");
+    db().execute("INSERT INTO DeprChart Values ('C2', 1, 15, 99)");
+
+    db().execute("INSERT INTO TmpDepChart SELECT * FROM DeprChart WHERE Code_No='C1'");
+
+    const auto rs = db().query("SELECT * FROM TmpDepChart ORDER BY Grp");
+    ASSERT_EQ(rs.size(), 2u);
+    EXPECT_EQ(rs.row(0)["Wdv"].as_text(), "1000.5");
+    EXPECT_EQ(rs.row(1)["Rate"].as_double(), 40.0);
+    EXPECT_EQ(rs.row(1)["Wdv"].as_text(), "0.1");
+}
+
+TEST_P(StoreDatabase, LockUnlockAndFlushAreAcceptedInAnyCase) {
+    db().execute("Create Table A (Sr Int(11))");
+    db().execute("Create Table B (Sr Int(11))");
+    for (const char* lock : {"LOCK TABLE A Write", "lock tables A write, B write", "Lock Tables A WRITE, B WRITE"}) {
+        db().execute(lock);
+        db().execute("INSERT INTO A Values (1)");
+        db().execute("flush tables");
+        db().execute("UNLOCK TABLES");
+    }
+    db().execute("LOCK TABLES A READ, B Read");
+    EXPECT_EQ(count_rows(db(), "B"), 0);
+    db().execute("unlock tables");
+    db().execute("Flush Tables");
+    db().execute("FLUSH TABLES;");
+    db().execute("UNLOCK TABLES");  // nothing held: harmless
+    EXPECT_EQ(count_rows(db(), "A"), 3);
+}
+
+// --- Reading ------------------------------------------------------------------------
+
+TEST_P(StoreDatabase, FieldsAreFoundByCaseBlindNameAndReadLeniently) {
+    db().execute("Create Table V (Code_No Char(50), Amt Double, Qty Int(11), Note Char(20), Missing Double)");
+    db().execute("INSERT INTO V Values ('C1', 1500, 3, '12.5', NULL)");
+    db().execute("INSERT INTO V Values ('C2', 0.1, -4, 'abc', NULL)");
+    db().execute("INSERT INTO V Values ('C3', -2.5, 0, '', NULL)");
+    db().execute("INSERT INTO V Values ('C4', 123456789012345, 0, '7', NULL)");
+    db().execute("INSERT INTO V Values ('C5', 0.000001, 0, '7', NULL)");
+
+    const auto rs = db().query("SELECT Code_No, Amt, Qty, Note, Missing FROM V ORDER BY Code_No");
+    ASSERT_EQ(rs.size(), 5u);
+    EXPECT_EQ(rs.names().at(1), "Amt");
+    EXPECT_EQ(rs.row(0)["amt"].as_text(), "1500");
+    EXPECT_EQ(rs.row(0)["AMT"].as_int(), 1500);
+    EXPECT_EQ(rs.row(1)["Amt"].as_text(), "0.1");
+    EXPECT_EQ(rs.row(2)["Amt"].as_text(), "-2.5");
+    EXPECT_EQ(rs.row(3)["Amt"].as_text(), "123456789012345");
+    EXPECT_EQ(rs.row(4)["Amt"].as_text(), "0.000001");
+    EXPECT_EQ(rs.row(0)["qty"].as_text(), "3");
+    EXPECT_EQ(rs.row(1)["Qty"].as_double(), -4.0);
+    EXPECT_EQ(rs.row(0)["note"].as_double(), 12.5);
+    EXPECT_EQ(rs.row(1)["Note"].as_double(), 0.0);
+    EXPECT_EQ(rs.row(2)["Note"].as_int(), 0);
+    EXPECT_TRUE(rs.row(0)["missing"].is_null());
+    EXPECT_EQ(rs.row(0)["Missing"].as_text(), "");
+    EXPECT_EQ(rs.row(0)["Missing"].as_double(), 0.0);
+    EXPECT_EQ(rs.row(0).index_of("NOTE"), std::optional<std::size_t>(3));
+    EXPECT_THROW((void)rs.row(0)["NoSuchField"], DbError);
+
+    const auto empty = db().query("SELECT Amt FROM V WHERE Code_No='nobody'");
+    EXPECT_TRUE(empty.empty());
+    EXPECT_TRUE(empty.first("Amt").is_null());
+}
+
+TEST_P(StoreDatabase, ForEachRowHandsOverEveryRowAndSurvivesAnEarlyStop) {
+    db().execute("Create Table Many (Sr Int(11), Amt Double)");
+    db().begin();
+    for (int i = 1; i <= 2000; ++i) {
+        db().execute("INSERT INTO Many Values (" + std::to_string(i) + ", " + std::to_string(i) + ".5)");
+    }
+    db().commit();
+
+    std::int64_t count = 0;
+    double total = 0;
+    db().for_each_row("SELECT Sr, Amt FROM Many ORDER BY Sr", [&](const Row& row) {
+        ++count;
+        EXPECT_EQ(row["sr"].as_int(), count);
+        total += row["AMT"].as_double();
+    });
+    EXPECT_EQ(count, 2000);
+    EXPECT_DOUBLE_EQ(total, 2000.0 * 2001.0 / 2.0 + 1000.0);
+
+    // A reader that stops part-way leaves the connection fit for the next statement.
+    struct Enough {};
+    int seen = 0;
+    EXPECT_THROW(db().for_each_row("SELECT Sr FROM Many ORDER BY Sr",
+                                   [&](const Row&) {
+                                       if (++seen == 10) throw Enough{};
+                                   }),
+                 Enough);
+    EXPECT_EQ(count_rows(db(), "Many"), 2000);
+}
+
+// --- Groups of writes ---------------------------------------------------------------
+
+class Rewrite {
+public:
+    explicit Rewrite(Database& db) : db_(db) {
+        db_.execute("Create Table FIXED_1 (srno Int(11), code_no Char(50), amt Double)");
+        for (int i = 1; i <= 3; ++i) {
+            db_.execute("INSERT INTO FIXED_1 Values (" + std::to_string(i) + ", 'C1', " + std::to_string(i * 100) +
+                        ")");
+        }
+        db_.execute("INSERT INTO FIXED_1 Values (1, 'C2', 5)");
+        db_.execute("Flush Tables");
+    }
+    std::int64_t rows_of(const char* client) {
+        return count_rows(db_, std::string("FIXED_1 WHERE code_no='") + client + "'");
+    }
+    double total_of(const char* client) {
+        return db_.query(std::string("SELECT SUM(amt) AS s FROM FIXED_1 WHERE code_no='") + client + "'")
+            .first("s")
+            .as_double();
+    }
+
+private:
+    Database& db_;
+};
+
+TEST_P(StoreDatabase, RewriteThatFailsPartWayLeavesTheOldRows) {
+    Rewrite table(db());
+    try {
+        Transaction tx(db());
+        db().execute("Delete from FIXED_1 where code_no='C1'");
+        db().execute("Flush Tables");
+        db().execute("INSERT INTO FIXED_1 Values (1, 'C1', 999)");
+        db().execute("Flush Tables");
+        db().execute("INSERT INTO NoSuchTable Values (1)");
+        tx.commit();
+        FAIL() << "the bad statement went through";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.sql(), "INSERT INTO NoSuchTable Values (1)");
+    }
+    EXPECT_FALSE(db().in_transaction());
+    EXPECT_EQ(table.rows_of("C1"), 3);
+    EXPECT_EQ(table.total_of("C1"), 600.0);
+    EXPECT_EQ(table.rows_of("C2"), 1);
+    EXPECT_EQ(count_rows(*temp().open_another(), "FIXED_1"), 4);
+}
+
+TEST_P(StoreDatabase, SerialTakenUnderALockInsideAFailedRewriteIsUndoneToo) {
+    Rewrite table(db());
+    EXPECT_THROW(
+        {
+            Transaction tx(db());
+            db().execute("Delete from FIXED_1 where code_no='C1'");
+            db().execute("LOCK TABLE FIXED_1 Write");
+            const auto next = db().query("SELECT MAX(srno) AS MaxSrNo FROM FIXED_1").first("MaxSrNo").as_int() + 1;
+            db().execute("INSERT INTO FIXED_1 Values (" + std::to_string(next) + ", 'C1', 1)");
+            db().execute("Flush Tables");
+            db().execute("UNLOCK TABLES");
+            db().execute("INSERT INTO FIXED_1 Values ('not', 'a', 'row', 'at all')");
+            tx.commit();
+        },
+        DbError);
+    EXPECT_EQ(table.rows_of("C1"), 3);
+    EXPECT_EQ(table.total_of("C1"), 600.0);
+
+    // The lock went with the group: another user can take it at once.
+    auto other = temp().open_another();
+    other->execute("LOCK TABLE FIXED_1 Write");
+    other->execute("INSERT INTO FIXED_1 Values (9, 'C9', 1)");
+    other->execute("UNLOCK TABLES");
+    EXPECT_EQ(table.rows_of("C9"), 1);
+}
+
+TEST_P(StoreDatabase, CommittedRewriteIsSeenByAnotherConnection) {
+    Rewrite table(db());
+    {
+        Transaction tx(db());
+        db().execute("Delete from FIXED_1 where code_no='C1'");
+        db().execute("Flush Tables");
+        db().execute("LOCK TABLE FIXED_1 Write");
+        db().execute("INSERT INTO FIXED_1 Values (1, 'C1', 42)");
+        db().execute("Flush Tables");
+        db().execute("UNLOCK TABLES");
+        tx.commit();
+    }
+    auto other = temp().open_another();
+    EXPECT_EQ(count_rows(*other, "FIXED_1 WHERE code_no='C1'"), 1);
+    other->execute("LOCK TABLE FIXED_1 Write");
+    other->execute("UNLOCK TABLES");
+}
+
+TEST_P(StoreDatabase, GroupBegunUnderALockIsUndoneAloneOnRollback) {
+    Rewrite table(db());
+    db().execute("LOCK TABLE FIXED_1 Write");
+    db().execute("INSERT INTO FIXED_1 Values (1, 'C3', 1)");
+    db().begin();
+    db().execute("INSERT INTO FIXED_1 Values (2, 'C3', 2)");
+    db().rollback();
+    db().begin();
+    db().execute("INSERT INTO FIXED_1 Values (3, 'C3', 3)");
+    db().execute("Flush Tables");
+    db().commit();
+    db().execute("UNLOCK TABLES");
+    EXPECT_EQ(table.total_of("C3"), 4.0);
+    EXPECT_EQ(count_rows(*temp().open_another(), "FIXED_1 WHERE code_no='C3'"), 2);
+}
+
+TEST_P(StoreDatabase, NestedGroupsJoinTheOuterOne) {
+    db().execute("Create Table G (Sr Int(11))");
+    db().begin();
+    db().execute("INSERT INTO G Values (1)");
+    db().begin();
+    db().execute("INSERT INTO G Values (2)");
+    db().commit();
+    EXPECT_TRUE(db().in_transaction());
+    db().rollback();
+    EXPECT_FALSE(db().in_transaction());
+    EXPECT_EQ(count_rows(db(), "G"), 0);
+
+    // An inner group that gives up spoils the outer one.
+    db().begin();
+    db().execute("INSERT INTO G Values (3)");
+    db().begin();
+    db().rollback();
+    db().execute("INSERT INTO G Values (4)");
+    EXPECT_THROW(db().commit(), DbError);
+    EXPECT_FALSE(db().in_transaction());
+    EXPECT_EQ(count_rows(db(), "G"), 0);
+
+    db().begin();
+    db().execute("INSERT INTO G Values (5)");
+    db().commit();
+    EXPECT_EQ(count_rows(*temp().open_another(), "G"), 1);
+}
+
+// --- Two users taking serials -------------------------------------------------------
+
+TEST_P(StoreDatabase, TwoConnectionsTakingSerialsUnderTheLockNeverCollide) {
+    db().execute("Create Table NewFATRa2015 (Code_No Char(50), SrNoFATR Int(11), Who Int(11))");
+    constexpr int per_user = 60;
+    // One user takes serials the plain way, the other inside groups; both must be
+    // kept apart by the same lock.
+    auto take = [](Database& conn, int who, bool grouped) {
+        for (int i = 0; i < per_user; ++i) {
+            if (grouped) conn.begin();
+            conn.execute("LOCK TABLE NewFATRa2015 Write");
+            const auto max = conn.query("SELECT MAX(SrNoFATR) AS MaxSrNo FROM NewFATRa2015 WHERE Code_No='C1'")
+                                 .first("MaxSrNo");
+            std::this_thread::yield();  // give the other user every chance to get in between
+            conn.execute("INSERT INTO NewFATRa2015 Values ('C1', " + std::to_string(max.as_int() + 1) + ", " +
+                         std::to_string(who) + ")");
+            conn.execute("Flush Tables");
+            conn.execute("UNLOCK TABLES");
+            if (grouped) conn.commit();
+        }
+    };
+    std::vector<std::unique_ptr<Database>> users;
+    users.push_back(temp().open_another());
+    users.push_back(temp().open_another());
+    std::vector<std::exception_ptr> failures(2);
+    std::vector<std::thread> threads;
+    for (int who = 0; who < 2; ++who) {
+        threads.emplace_back([&, who] {
+            try {
+                take(*users[static_cast<std::size_t>(who)], who, who == 1);
+            } catch (...) {
+                failures[static_cast<std::size_t>(who)] = std::current_exception();
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    for (auto& f : failures) {
+        if (f) {
+            try {
+                std::rethrow_exception(f);
+            } catch (const std::exception& e) {
+                FAIL() << e.what();
+            }
+        }
+    }
+
+    std::set<std::int64_t> serials;
+    db().for_each_row("SELECT SrNoFATR FROM NewFATRa2015",
+                      [&](const Row& row) { EXPECT_TRUE(serials.insert(row[0].as_int()).second) << row[0].as_int(); });
+    EXPECT_EQ(serials.size(), 2u * per_user);
+    EXPECT_EQ(*serials.rbegin(), 2 * per_user);
+    EXPECT_EQ(count_rows(db(), "NewFATRa2015 WHERE Who=1"), per_user);
+}
+
+// --- Failures -----------------------------------------------------------------------
+
+TEST_P(StoreDatabase, FailingStatementReportsTheServersTextAndTheStatement) {
+    try {
+        db().execute("INSERT INTO NoSuchTable Values (1)");
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        std::string message = e.what();
+        for (auto& c : message) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_NE(message.find("nosuchtable"), std::string::npos) << e.what();
+        EXPECT_EQ(e.sql(), "INSERT INTO NoSuchTable Values (1)");
+    }
+    EXPECT_THROW(db().query("SELEC 1"), DbError);
+    EXPECT_EQ(db().query("SELECT 1 AS one").first("ONE").as_int(), 1);
+}
+
+TEST_P(StoreDatabase, UnreachableDatabaseIsOneClearLineWithoutThePassword) {
+    const std::string url = GetParam() == Backend::sqlite
+                                ? "sqlite:/proc/brenlow-none/x.db"
+                                : "mysql://someone:s3cret@localhost:3306/x?socket=/nonexistent/brenlow.sock";
+    try {
+        open_database(url);
+        FAIL() << "opened " << url;
+    } catch (const DbError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        EXPECT_EQ(message.find("s3cret"), std::string::npos) << message;
+        EXPECT_NE(message.find(GetParam() == Backend::sqlite ? "/proc/brenlow-none/x.db" : "localhost"),
+                  std::string::npos)
+            << message;
+    }
+    EXPECT_THROW(open_database("postgres://someone:s3cret@localhost/x"), DbError);
+    EXPECT_THROW(open_database("mysql://someone:s3cret@localhost:99999/x"), DbError);
+}
+
+BRENLOW_INSTANTIATE_BACKENDS(StoreDatabase);
+
+}  // namespace
+}  // namespace brenlow::store
