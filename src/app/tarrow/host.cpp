@@ -1,0 +1,225 @@
+#include "app/tarrow/host.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "app/cli/context.h"
+#include "app/tarrow/client_dialog.h"
+#include "store/seed.h"
+#include "suite/defaults.h"
+#include "ui/screen_windows.h"
+
+namespace brenlow::tarrow {
+namespace {
+
+constexpr const char* kTitle = "Tarrow";
+
+QString embedded_url() { return QString::fromStdString(store::default_database_url()); }
+
+int current_fy_year() {
+    // The financial year that is open today ends in the next March.
+    const QDate today = QDate::currentDate();
+    return today.month() >= 4 ? today.year() + 1 : today.year();
+}
+
+}  // namespace
+
+HostWindow::HostWindow(QWidget* parent) : QMainWindow(parent), ui_(this) {
+    setWindowTitle(kTitle);
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    summary_ = new QLabel(central);
+    summary_->setAlignment(Qt::AlignCenter);
+    summary_->setTextFormat(Qt::RichText);
+    layout->addWidget(summary_);
+    setCentralWidget(central);
+    build_menus();
+    resize(900, 560);
+    refresh();
+}
+
+HostWindow::~HostWindow() = default;
+
+suite::BaseServices* HostWindow::base() const {
+    if (!forms_) return nullptr;
+    return dynamic_cast<suite::BaseServices*>(forms_->component().base.get());
+}
+
+void HostWindow::build_menus() {
+    auto* client = menuBar()->addMenu("&Client");
+    client->addAction("&Select Client / Year...", QKeySequence("Ctrl+O"), this, &HostWindow::choose_client_year);
+    client->addSeparator();
+    client->addAction("Connect to &Server...", this, &HostWindow::connect_to_server);
+    client->addAction("Use &Embedded Database", this, &HostWindow::use_embedded_database);
+    client->addSeparator();
+    client->addAction("E&xit", QKeySequence("Ctrl+Q"), this, &QWidget::close);
+
+    auto* assets = menuBar()->addMenu("&Fixed Assets");
+    needs_year_ << assets->addAction("Asset &Register (Depreciation Chart)", QKeySequence("Ctrl+R"), this,
+                                     &HostWindow::open_register);
+    assets->addSeparator();
+    needs_year_ << assets->addAction("Asset &Group Master", this, &HostWindow::open_group_master);
+    needs_year_ << assets->addAction("&Company Block Master", this, [this] { open_block_master(1); });
+    needs_year_ << assets->addAction("&Income Tax Block Master", this, [this] { open_block_master(2); });
+    needs_year_ << assets->addAction("&Particulars Master", this, &HostWindow::open_particulars_master);
+
+    auto* accounts = menuBar()->addMenu("Final &Accounts");
+    needs_year_ << accounts->addAction("Balance Sheet &Schedules", this, &HostWindow::open_schedules);
+    needs_year_ << accounts->addAction("Partners' &Capital", this, &HostWindow::open_capital);
+
+    auto* help = menuBar()->addMenu("&Help");
+    help->addAction("&About", this, &HostWindow::about);
+}
+
+bool HostWindow::open_database(const QString& url) {
+    try {
+        suite::Catalogue catalogue;
+        const std::string exe = cli::Context::exe_dir();
+        suite::register_defaults(catalogue, {url.toStdString(), exe, store::reference_data_dir(exe)});
+        forms_ = std::make_unique<frame::Forms>(catalogue, ui_, frame::ScreenMakers{});
+        url_ = url;
+        QSettings().setValue("database/url", url);
+    } catch (const std::exception& e) {
+        forms_.reset();
+        ui_.critical(std::string("The database could not be opened: ") + e.what());
+        refresh();
+        return false;
+    }
+    refresh();
+    return true;
+}
+
+bool HostWindow::open_client_year(const QString& code, int year, bool create, const QString& name,
+                                  std::optional<int> status) {
+    auto* b = base();
+    if (!b) return false;
+    try {
+        if (create) {
+            b->create_client_year(code.toStdString(), year, name.toStdString(), status);
+        } else if (!b->select_client_year(code.toStdString(), year)) {
+            ui_.info("Client " + code.toStdString() + " has no financial year " + fy_label(year).toStdString() +
+                     ".");
+            return false;
+        }
+        QSettings().setValue("client/code", code);
+        QSettings().setValue("client/year", year);
+    } catch (const std::exception& e) {
+        ui_.critical(std::string("The client's year could not be opened: ") + e.what());
+        return false;
+    }
+    refresh();
+    return true;
+}
+
+void HostWindow::refresh() {
+    auto* b = base();
+    QString text = QString("<h2>Tarrow</h2><p>Fixed assets and final accounts &mdash; Brenlow %1</p>")
+                       .arg(forms_ ? QString::fromStdString(forms_->MyDllVersion()) : QString("2.26.4"));
+    if (!b) {
+        text += "<p>No database is open.</p>";
+    } else if (!b->client_year()) {
+        text += "<p>Database: " + url_.toHtmlEscaped() + "</p><p>Select a client and financial year "
+                "(Client &rarr; Select Client / Year).</p>";
+    } else {
+        const auto& cy = *b->client_year();
+        text += QString("<p><b>%1</b> %2</p><p>Financial year %3 (%4 to %5) &nbsp; A.Y. %6 &nbsp; Status %7</p>")
+                    .arg(QString::fromStdString(cy.code_no).toHtmlEscaped(),
+                         QString::fromStdString(cy.client_name).toHtmlEscaped(), fy_label(cy.year),
+                         QString::fromStdString(b->FirstDate()), QString::fromStdString(b->SecondDate()),
+                         fy_label(cy.year + 1))
+                    .arg(cy.status);
+        setWindowTitle(QString("%1 - %2 [F.Y. %3]")
+                           .arg(kTitle, QString::fromStdString(cy.code_no), fy_label(cy.year)));
+    }
+    summary_->setText(text);
+    for (auto* a : needs_year_) a->setEnabled(b && b->client_year());
+    statusBar()->showMessage(b ? QString::fromStdString(b->dbobj().describe()) : QString("No database"));
+}
+
+bool HostWindow::need_client_year() {
+    if (base() && base()->client_year()) return true;
+    ui_.info("Please select a client and financial year first.");
+    return false;
+}
+
+void HostWindow::choose_client_year() {
+    if (!base()) return;
+    ClientDialog dialog(store::list_client_years(base()->dbobj()), current_fy_year(), this);
+    if (dialog.exec() != QDialog::Accepted || !dialog.choice()) return;
+    const auto c = *dialog.choice();
+    open_client_year(c.code, c.year, c.create, c.name, c.status);
+}
+
+void HostWindow::connect_to_server() {
+    bool ok = false;
+    const QString url = QInputDialog::getText(
+        this, "Connect to Server", "Server address (mysql://USER[:PASS]@HOST[:PORT]/DB):", QLineEdit::Normal,
+        url_.startsWith("mysql://") ? url_ : QString("mysql://root@localhost/tarrow"), &ok);
+    if (ok && !url.trimmed().isEmpty()) open_database(url.trimmed());
+}
+
+void HostWindow::use_embedded_database() { open_database(embedded_url()); }
+
+void HostWindow::show_screen_window(QWidget* window, const QString& what) {
+    if (!window) {
+        ui_.info(what.toStdString() + " is not available in this version.");
+        return;
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowFlag(Qt::Window);
+    window->show();
+    window->raise();
+}
+
+void HostWindow::open_register() {
+    if (!need_client_year()) return;
+    auto screen = forms_->ObjNewFATR();
+    show_screen_window(screen ? ui::make_screen_window(screen, forms_->component(), this) : nullptr,
+                       "The asset register");
+}
+
+void HostWindow::open_schedules() {
+    if (!need_client_year()) return;
+    frame::VbBool fix = frame::vbFalse, def = 0;
+    auto screen = forms_->ObjFormat(fix, def);
+    show_screen_window(screen ? ui::make_screen_window(screen, forms_->component(), this) : nullptr,
+                       "The balance-sheet schedules screen");
+}
+
+void HostWindow::open_capital() {
+    if (!need_client_year()) return;
+    auto screen = forms_->ObjCapital();
+    show_screen_window(screen ? ui::make_screen_window(screen, forms_->component(), this) : nullptr,
+                       "The partners' capital screen");
+}
+
+void HostWindow::open_block_master(int kind) {
+    if (!need_client_year()) return;
+    show_screen_window(ui::make_block_master_window(forms_->component(), kind, this), "The block master");
+}
+
+void HostWindow::open_group_master() {
+    if (!need_client_year()) return;
+    show_screen_window(ui::make_group_master_window(forms_->component(), this), "The asset group master");
+}
+
+void HostWindow::open_particulars_master() {
+    if (!need_client_year()) return;
+    show_screen_window(ui::make_particulars_master_window(forms_->component(), this),
+                       "The particulars master");
+}
+
+void HostWindow::about() {
+    QMessageBox::about(this, "About Tarrow",
+                       QString("Tarrow\nFixed assets and final accounts: Brenlow %1")
+                           .arg(forms_ ? QString::fromStdString(forms_->MyDllVersion()) : QString("2.26.4")));
+}
+
+}  // namespace brenlow::tarrow
