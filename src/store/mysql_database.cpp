@@ -17,8 +17,8 @@ namespace {
 
 constexpr std::string_view address_form = "mysql://USER[:PASS]@HOST[:PORT]/DB[?socket=PATH]";
 constexpr unsigned connect_timeout_s = 10;
-// How long a LOCK waits for another copy of the suite to release a table.
-constexpr int lock_wait_s = 300;
+// How long a LOCK or a group waits for another user's group or lock to end.
+constexpr int lock_wait_s = 60;
 // The server names this error for a user without the RELOAD privilege.
 constexpr unsigned access_denied_for_flush = 1227;
 
@@ -197,6 +197,13 @@ std::string MysqlAddress::describe() const {
 }
 
 MysqlDatabase::MysqlDatabase(MysqlAddress address) : address_(std::move(address)) {
+    // Lock names are server-wide and at most 64 characters: one per database.
+    writer_lock_name_ = "brenlow-writer:" + to_lower_ascii(address_.database);
+    if (writer_lock_name_.size() > 64) {
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(writer_lock_name_));
+        writer_lock_name_ = "brenlow-writer:" + std::string(hash);
+    }
     static std::once_flag library_ready;
     std::call_once(library_ready, [] { mysql_library_init(0, nullptr, nullptr); });
 
@@ -262,7 +269,7 @@ void MysqlDatabase::execute(std::string_view sql) {
     const auto shape = classify_statement(sql);
     switch (shape.kind) {
         case StatementKind::lock:
-            lock_tables(shape.tables, sql);
+            lock_tables(sql);
             break;
         case StatementKind::unlock:
             unlock_tables();
@@ -331,46 +338,37 @@ void MysqlDatabase::flush_tables(std::string_view sql) {
     }
 }
 
-void MysqlDatabase::take_named_lock(const std::string& table) {
-    // Server-wide names, so one per database and table; at most 64 characters.
-    std::string name = "brenlow:" + to_lower_ascii(address_.database) + "." + to_lower_ascii(table);
-    if (name.size() > 64) {
-        char hash[17];
-        std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(name));
-        name = "brenlow:" + std::string(hash);
-    }
-    if (std::find(named_locks_.begin(), named_locks_.end(), name) != named_locks_.end()) return;
-    const auto sql = "SELECT GET_LOCK(" + quoted(name) + ", " + std::to_string(lock_wait_s) + ") AS got";
+void MysqlDatabase::take_writer_lock() {
+    if (writer_lock_) return;
+    const auto sql =
+        "SELECT GET_LOCK(" + quoted(writer_lock_name_) + ", " + std::to_string(lock_wait_s) + ") AS got";
     const auto got = query(sql).first("got");
     if (got.is_null() || got.as_int() != 1) {
-        throw DbError(0, "Timed out waiting for another user to release the table " + table + ".", sql);
+        throw DbError(0, "Timed out waiting for another user of " + describe() + " to finish writing.", sql);
     }
-    named_locks_.push_back(std::move(name));
+    writer_lock_ = true;
 }
 
-void MysqlDatabase::release_named_locks() {
-    while (!named_locks_.empty()) {
-        const auto name = named_locks_.back();
-        named_locks_.pop_back();
-        run("DO RELEASE_LOCK(" + quoted(name) + ")");
-    }
+void MysqlDatabase::release_writer_lock() {
+    if (!writer_lock_) return;
+    writer_lock_ = false;
+    run("DO RELEASE_LOCK(" + quoted(writer_lock_name_) + ")");
 }
 
-void MysqlDatabase::lock_tables(const std::vector<std::string>& tables, std::string_view sql) {
+void MysqlDatabase::lock_tables(std::string_view sql) {
     if (depth_ > 0) {
-        // A real LOCK TABLES would commit the group: the named locks alone keep the
-        // other copies of the suite out until the group ends.
-        for (const auto& t : tables) take_named_lock(t);
+        // The group holds the writer lock already; a real LOCK TABLES would commit it.
         lock_held_ = true;
         return;
     }
     if (lock_held_) unlock_tables();  // a new LOCK replaces the one held, as the server does
+    take_writer_lock();
     try {
-        for (const auto& t : tables) take_named_lock(t);
+        // Also the server's own lock, for any other program that writes these tables.
         run(sql);
     } catch (...) {
         try {
-            release_named_locks();
+            release_writer_lock();
         } catch (...) {
         }
         throw;
@@ -386,7 +384,7 @@ void MysqlDatabase::unlock_tables() {
         server_lock_ = false;
         run("UNLOCK TABLES");
     }
-    release_named_locks();
+    release_writer_lock();
 }
 
 void MysqlDatabase::end_group_locks() {
@@ -395,11 +393,12 @@ void MysqlDatabase::end_group_locks() {
         server_lock_ = false;
         run("UNLOCK TABLES");
     }
-    release_named_locks();
+    release_writer_lock();
 }
 
 void MysqlDatabase::begin() {
     if (depth_ == 0) {
+        take_writer_lock();
         // Not START TRANSACTION: that would release a LOCK TABLES taken before.
         run("SET autocommit=0");
         group_failed_ = false;
