@@ -17,10 +17,15 @@ namespace brenlow::store {
 
 namespace {
 
-constexpr std::string_view address_form = "mysql://USER[:PASS]@HOST[:PORT]/DB[?socket=PATH]";
+constexpr std::string_view address_form = "mysql://USER[:PASS]@HOST[:PORT]/DB[?socket=PATH][&timeout=SECONDS]";
 constexpr unsigned connect_timeout_s = 10;
+// How long a statement may wait for the server's answer: a frozen server ends the
+// command with a message instead of hanging it for ever. Waits for another user's
+// lock must end before it, on the server's side, so they are reported as such.
+constexpr unsigned default_answer_timeout_s = 90;
+constexpr unsigned lock_wait_margin_s = 15;
 // How long a LOCK or a group waits for another user's group or lock to end.
-constexpr int lock_wait_s = 60;
+constexpr unsigned lock_wait_max_s = 60;
 // The server names this error for a user without the RELOAD privilege.
 constexpr unsigned access_denied_for_flush = 1227;
 
@@ -64,6 +69,16 @@ std::string quoted(std::string_view text) {
         if (c == '\'') out += '\'';
     }
     out += '\'';
+    return out;
+}
+
+// The program's own tables hold UTF-8 whatever the database's default character
+// set: a database made with the server's latin1 would refuse Devanagari.
+std::string with_utf8mb4_default(std::string_view sql) {
+    std::string out(sql);
+    while (!out.empty() && (out.back() == ';' || out.back() == ' ' || out.back() == '\n')) out.pop_back();
+    if (out.empty() || out.back() != ')') return std::string(sql);
+    out += " DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci";
     return out;
 }
 
@@ -181,6 +196,14 @@ MysqlAddress MysqlAddress::parse(const std::string& url) {
         const auto value = eq == std::string_view::npos ? std::string_view() : option.substr(eq + 1);
         if (equals_case_blind(key, "socket")) {
             a.socket = percent_decoded(value, "socket path");
+        } else if (equals_case_blind(key, "timeout")) {
+            unsigned long n = 0;
+            for (char c : value) {
+                if (c < '0' || c > '9' || n > 3600) throw bad_address("a timeout that is not a number of seconds");
+                n = n * 10 + static_cast<unsigned long>(c - '0');
+            }
+            if (value.empty() || n < 2 || n > 3600) throw bad_address("a timeout outside 2 to 3600 seconds");
+            a.timeout_s = static_cast<unsigned>(n);
         } else if (!option.empty()) {
             throw bad_address("an unknown option \"" + std::string(key) + "\"");
         }
@@ -195,6 +218,7 @@ std::string MysqlAddress::describe() const {
     if (port != 0) out += ":" + std::to_string(port);
     out += "/" + database;
     if (!socket.empty()) out += "?socket=" + socket;
+    if (timeout_s != 0) out += std::string(socket.empty() ? "?" : "&") + "timeout=" + std::to_string(timeout_s);
     return out;
 }
 
@@ -211,8 +235,11 @@ MysqlDatabase::MysqlDatabase(MysqlAddress address) : address_(std::move(address)
 
     conn_ = mysql_init(nullptr);
     if (!conn_) throw DbError(0, "Cannot connect to the MySQL server " + describe() + ": out of memory.");
-    const unsigned timeout = connect_timeout_s;
+    const unsigned timeout = std::min(connect_timeout_s, answer_timeout_s());
     mysql_options(conn_, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    const unsigned answer = answer_timeout_s();
+    mysql_options(conn_, MYSQL_OPT_READ_TIMEOUT, &answer);
+    mysql_options(conn_, MYSQL_OPT_WRITE_TIMEOUT, &answer);
     mysql_options(conn_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     const auto text_or_null = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
     if (!mysql_real_connect(conn_, address_.host.c_str(), text_or_null(address_.user),
@@ -237,6 +264,10 @@ MysqlDatabase::MysqlDatabase(MysqlAddress address) : address_(std::move(address)
         run("SET SESSION default_storage_engine=InnoDB");
         run("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
         run("SET SESSION autocommit=1");
+        // The server gives up waiting for a row or table lock before the client gives
+        // up waiting for the server.
+        const std::string wait = std::to_string(lock_wait_s());
+        run("SET SESSION innodb_lock_wait_timeout=" + wait + ", lock_wait_timeout=" + wait);
     } catch (...) {
         mysql_close(conn_);
         conn_ = nullptr;
@@ -250,8 +281,27 @@ MysqlDatabase::~MysqlDatabase() {
     mysql_close(conn_);
 }
 
+unsigned MysqlDatabase::answer_timeout_s() const {
+    return address_.timeout_s != 0 ? address_.timeout_s : default_answer_timeout_s;
+}
+
+int MysqlDatabase::lock_wait_s() const {
+    const unsigned t = answer_timeout_s();
+    return static_cast<int>(std::min(lock_wait_max_s, t > 2 * lock_wait_margin_s ? t - lock_wait_margin_s
+                                                                                  : std::max(1u, t / 2)));
+}
+
 DbError MysqlDatabase::error(std::string_view sql) const {
-    return DbError(static_cast<int>(mysql_errno(conn_)), mysql_error(conn_), std::string(sql));
+    const unsigned code = mysql_errno(conn_);
+    if (code == CR_SERVER_LOST) {
+        // Lost in the middle of a statement: the server stopped answering (or went
+        // away); what the open group wrote is undone by the server.
+        return DbError(static_cast<int>(code),
+                       "The database server did not answer within " + std::to_string(answer_timeout_s()) +
+                           " seconds (" + describe() + "): " + one_line(mysql_error(conn_)) + ".",
+                       std::string(sql));
+    }
+    return DbError(static_cast<int>(code), mysql_error(conn_), std::string(sql));
 }
 
 void MysqlDatabase::send(std::string_view sql) {
@@ -274,7 +324,11 @@ void MysqlDatabase::run(std::string_view sql) {
     }
 }
 
-void MysqlDatabase::execute(std::string_view sql) { run(sql); }
+void MysqlDatabase::execute(std::string_view sql) {
+    // The program's own tables hold any script, whatever the database's default.
+    if (is_create_table(sql)) run(with_utf8mb4_default(sql));
+    else run(sql);
+}
 
 Recordset MysqlDatabase::query(std::string_view sql) {
     send(sql);
@@ -327,7 +381,7 @@ void MysqlDatabase::flush_now() {
 void MysqlDatabase::take_writer_lock() {
     if (writer_lock_) return;
     const auto sql =
-        "SELECT GET_LOCK(" + quoted(writer_lock_name_) + ", " + std::to_string(lock_wait_s) + ") AS got";
+        "SELECT GET_LOCK(" + quoted(writer_lock_name_) + ", " + std::to_string(lock_wait_s()) + ") AS got";
     const auto got = query(sql).first("got");
     if (got.is_null() || got.as_int() != 1) {
         throw DbError(0, "Timed out waiting for another user of " + describe() + " to finish writing.", sql);
