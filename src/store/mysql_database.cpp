@@ -17,7 +17,8 @@ namespace brenlow::store {
 
 namespace {
 
-constexpr std::string_view address_form = "mysql://USER[:PASS]@HOST[:PORT]/DB[?socket=PATH][&timeout=SECONDS]";
+constexpr std::string_view address_form =
+    "mysql://USER[:PASS]@HOST[:PORT]/DB[?socket=PATH][&timeout=SECONDS]";
 constexpr unsigned connect_timeout_s = 10;
 // How long a statement may wait for the server's answer: a frozen server ends the
 // command with a message instead of hanging it for ever. Waits for another user's
@@ -199,7 +200,8 @@ MysqlAddress MysqlAddress::parse(const std::string& url) {
         } else if (equals_case_blind(key, "timeout")) {
             unsigned long n = 0;
             for (char c : value) {
-                if (c < '0' || c > '9' || n > 3600) throw bad_address("a timeout that is not a number of seconds");
+                if (c < '0' || c > '9' || n > 3600)
+                    throw bad_address("a timeout that is not a number of seconds");
                 n = n * 10 + static_cast<unsigned long>(c - '0');
             }
             if (value.empty() || n < 2 || n > 3600) throw bad_address("a timeout outside 2 to 3600 seconds");
@@ -218,7 +220,8 @@ std::string MysqlAddress::describe() const {
     if (port != 0) out += ":" + std::to_string(port);
     out += "/" + database;
     if (!socket.empty()) out += "?socket=" + socket;
-    if (timeout_s != 0) out += std::string(socket.empty() ? "?" : "&") + "timeout=" + std::to_string(timeout_s);
+    if (timeout_s != 0)
+        out += std::string(socket.empty() ? "?" : "&") + "timeout=" + std::to_string(timeout_s);
     return out;
 }
 
@@ -287,8 +290,8 @@ unsigned MysqlDatabase::answer_timeout_s() const {
 
 int MysqlDatabase::lock_wait_s() const {
     const unsigned t = answer_timeout_s();
-    return static_cast<int>(std::min(lock_wait_max_s, t > 2 * lock_wait_margin_s ? t - lock_wait_margin_s
-                                                                                  : std::max(1u, t / 2)));
+    return static_cast<int>(
+        std::min(lock_wait_max_s, t > 2 * lock_wait_margin_s ? t - lock_wait_margin_s : std::max(1u, t / 2)));
 }
 
 DbError MysqlDatabase::error(std::string_view sql) const {
@@ -326,8 +329,10 @@ void MysqlDatabase::run(std::string_view sql) {
 
 void MysqlDatabase::execute(std::string_view sql) {
     // The program's own tables hold any script, whatever the database's default.
-    if (is_create_table(sql)) run(with_utf8mb4_default(sql));
-    else run(sql);
+    if (is_create_table(sql))
+        run(with_utf8mb4_default(sql));
+    else
+        run(sql);
 }
 
 Recordset MysqlDatabase::query(std::string_view sql) {
