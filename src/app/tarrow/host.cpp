@@ -53,6 +53,10 @@ HostWindow::HostWindow(QWidget* parent) : QMainWindow(parent), ui_(this) {
     summary_->setAlignment(Qt::AlignCenter);
     summary_->setTextFormat(Qt::RichText);
     layout->addWidget(summary_);
+    client_panel_ = new ClientPanel({}, current_fy_year(), central);
+    client_panel_->hide();
+    connect(client_panel_, &ClientPanel::chosen, this, &HostWindow::take_choice);
+    layout->addWidget(client_panel_, 1);
     setCentralWidget(central);
     build_menus();
     resize(900, 560);
@@ -173,6 +177,39 @@ bool HostWindow::open_client_year(const QString& code, int year, bool create, co
     return true;
 }
 
+void HostWindow::first_start(bool remembered) {
+    auto* b = base();
+    if (!b) return;
+    std::vector<store::ClientYear> years;
+    try {
+        years = store::list_client_years(b->dbobj());
+    } catch (const std::exception&) {
+        ui_.critical("The list of clients could not be read.");
+        return;
+    }
+    if (remembered) {
+        const QString code = QSettings().value("client/code").toString();
+        const int year = QSettings().value("client/year").toInt();
+        // The client used last, when this database has it; a remembered client of
+        // another database is no error, the list is shown instead.
+        for (const auto& y : years) {
+            if (QString::fromStdString(y.code_no) == code && y.year == year) {
+                if (open_client_year(code, year, false)) return;
+                break;
+            }
+        }
+    }
+    client_panel_->set_years(years);
+    refresh();
+    if (years.empty()) client_panel_->code_field()->setFocus();
+}
+
+void HostWindow::take_choice(const ClientChoice& choice) {
+    if (open_client_year(choice.code, choice.year, choice.create, choice.name, choice.status)) return;
+    // The list may have changed under a refused choice.
+    if (base()) client_panel_->set_years(store::list_client_years(base()->dbobj()));
+}
+
 void HostWindow::refresh() {
     auto* b = base();
     QString text = QString("<h2>Tarrow</h2><p>Fixed assets and final accounts &mdash; Brenlow %1</p>")
@@ -180,22 +217,22 @@ void HostWindow::refresh() {
     if (!b) {
         text += "<p>No database is open.</p>";
     } else if (!b->client_year()) {
-        text += "<p>Database: " + url_.toHtmlEscaped() +
-                "</p><p>Select a client and financial year "
-                "(Client &rarr; Select Client / Year).</p>";
+        text += "<p>Database: " + url_.toHtmlEscaped() + "</p>";
+        text += client_panel_->offers_creation_only()
+                    ? QString("<p>This database has no client yet. Create the first one below.</p>")
+                    : QString("<p>Open a client's financial year below.</p>");
     } else {
         const auto& cy = *b->client_year();
-        text +=
-            QString("<p><b>%1</b> %2</p><p>Financial year %3 (%4 to %5) &nbsp; A.Y. %6 &nbsp; Status %7</p>")
-                .arg(QString::fromStdString(cy.code_no).toHtmlEscaped(),
-                     QString::fromStdString(cy.client_name).toHtmlEscaped(), fy_label(cy.year),
-                     QString::fromStdString(b->FirstDate()), QString::fromStdString(b->SecondDate()),
-                     fy_label(cy.year + 1))
-                .arg(cy.status);
+        text += QString("<p><b>%1</b> %2</p><p>Financial year %3 (%4 to %5) &nbsp; A.Y. %6 &nbsp; %7</p>")
+                    .arg(QString::fromStdString(cy.code_no).toHtmlEscaped(),
+                         QString::fromStdString(cy.client_name).toHtmlEscaped(), fy_label(cy.year),
+                         QString::fromStdString(b->FirstDate()), QString::fromStdString(b->SecondDate()),
+                         fy_label(cy.year + 1), status_name(cy.status).toHtmlEscaped());
         setWindowTitle(
             QString("%1 - %2 [F.Y. %3]").arg(kTitle, QString::fromStdString(cy.code_no), fy_label(cy.year)));
     }
     summary_->setText(text);
+    client_panel_->setVisible(b && !b->client_year());
     for (auto* a : needs_year_) a->setEnabled(b && b->client_year());
     statusBar()->showMessage(b ? QString::fromStdString(b->dbobj().describe()) : QString("No database"));
 }
@@ -219,11 +256,11 @@ void HostWindow::connect_to_server() {
     const QString url = QInputDialog::getText(
         this, "Connect to Server", "Server address (mysql://USER[:PASS]@HOST[:PORT]/DB):", QLineEdit::Normal,
         url_.startsWith("mysql://") ? url_ : QString("mysql://root@localhost/tarrow"), &ok);
-    if (ok && !url.trimmed().isEmpty()) open_database(url.trimmed());
+    if (ok && !url.trimmed().isEmpty() && open_database(url.trimmed())) first_start();
 }
 
 void HostWindow::use_embedded_database() {
-    open_database(embedded_url());
+    if (open_database(embedded_url())) first_start();
 }
 
 void HostWindow::show_screen_window(QWidget* window, const QString& what) {
